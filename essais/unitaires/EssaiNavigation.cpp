@@ -1,0 +1,43 @@
+#include "fenetre/Navigation.hpp"
+
+#include <gtest/gtest.h>
+
+namespace keltrove::fenetre {
+namespace {
+
+constexpr const char* origine = "http://localhost:7777";
+
+TEST(EssaiNavigation, CeQuiEstDeLaPageResteIci) {
+  for (const char* adresse :
+       {"http://localhost:7777", "http://localhost:7777/", "http://localhost:7777/a?b#c",
+        "http://localhost:7777?x", "http://localhost:7777#x", "about:blank", "about:srcdoc"})
+    EXPECT_EQ(destinationDe(adresse, origine), Destination::cetteFenetre) << adresse;
+}
+
+TEST(EssaiNavigation, LeWebEtLeCourrierVontAuNavigateur) {
+  for (const char* adresse :
+       {"https://exemple.fr/", "http://localhost:7778/", "http://localhost:77770/", "http://localhost/",
+        "http://127.0.0.1:7777/", "https://localhost:7777/", "http://localhost:7777@exemple.fr/",
+        "http://localhost:7777.exemple.fr/", "mailto:a@exemple.fr"})
+    EXPECT_EQ(destinationDe(adresse, origine), Destination::navigateur) << adresse;
+}
+
+TEST(EssaiNavigation, LeResteNeVaNullePart) {
+  for (const char* adresse :
+       {"file:///etc/passwd", "ftp://exemple.fr/", "data:text/html,x", "javascript:1", "smb://a/b",
+        "httpx://a", "", "blob:http://localhost:7777/1", "mailtoo:a", "about:config"})
+    EXPECT_EQ(destinationDe(adresse, origine), Destination::nullePart) << adresse;
+}
+
+TEST(EssaiNavigation, SansPageServieRienNEstIci) {
+  EXPECT_EQ(destinationDe("http://localhost:7777/", ""), Destination::navigateur);
+}
+
+TEST(EssaiNavigation, UneFenetreNeuveNEstJamaisLaNotre) {
+  EXPECT_EQ(destinationDUneFenetreNeuve("http://localhost:7777/"), Destination::navigateur);
+  EXPECT_EQ(destinationDUneFenetreNeuve("about:blank"), Destination::nullePart);
+  EXPECT_EQ(destinationDUneFenetreNeuve("file:///tmp"), Destination::nullePart);
+}
+
+} // namespace
+} // namespace keltrove::fenetre
