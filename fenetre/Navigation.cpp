@@ -2,14 +2,39 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace keltrove::fenetre {
 namespace {
 
+constexpr std::string_view protocole = "http://";
+
+// L’hôte et le port, tels qu’écrits ; rien d’une adresse qui n’est pas en HTTP, ou qui porte un nom
+// d’utilisateur.
+std::string_view autoriteDe(std::string_view adresse) {
+  if (!adresse.starts_with(protocole)) return {};
+  adresse.remove_prefix(protocole.size());
+  const auto autorite = adresse.substr(0, adresse.find_first_of("/?#"));
+  return autorite.contains('@') ? std::string_view() : autorite;
+}
+
+// Sous leur forme canonique, les adresses taisent le port d’usage.
+std::string_view portDe(std::string_view autorite) {
+  const auto finDeLHote = autorite.rfind(':');
+  const bool dansLHote = autorite.ends_with(']');
+  return finDeLHote == std::string_view::npos || dansLHote ? "80" : autorite.substr(finDeLHote + 1);
+}
+
+bool estCetteMachine(std::string_view autorite) {
+  return std::ranges::any_of(std::array{"localhost", "127.0.0.1", "[::1]"}, [&](std::string_view hote) {
+    return autorite == hote || (autorite.starts_with(hote) && autorite[hote.size()] == ':');
+  });
+}
+
+// Le serveur de la page est le même sous tous les noms de cette machine.
 bool estDe(std::string_view adresse, std::string_view origine) {
-  if (origine.empty() || !adresse.starts_with(origine)) return false;
-  // « http://localhost:7777@ailleurs » et « http://localhost:77770 » commencent de même.
-  return adresse.size() == origine.size() || std::string_view("/?#").contains(adresse[origine.size()]);
+  const auto [ici, la] = std::pair(autoriteDe(origine), autoriteDe(adresse));
+  return estCetteMachine(ici) && estCetteMachine(la) && portDe(ici) == portDe(la);
 }
 
 bool commenceParUnDe(std::string_view adresse, auto debuts) {

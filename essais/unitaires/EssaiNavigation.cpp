@@ -10,15 +10,17 @@ constexpr const char* origine = "http://localhost:7777";
 TEST(EssaiNavigation, CeQuiEstDeLaPageResteIci) {
   for (const char* adresse :
        {"http://localhost:7777", "http://localhost:7777/", "http://localhost:7777/a?b#c",
-        "http://localhost:7777?x", "http://localhost:7777#x", "about:blank", "about:srcdoc"})
+        "http://localhost:7777?x", "http://localhost:7777#x", "http://127.0.0.1:7777/", "http://[::1]:7777/a",
+        "about:blank", "about:srcdoc"})
     EXPECT_EQ(destinationDe(adresse, origine), Destination::cetteFenetre) << adresse;
 }
 
 TEST(EssaiNavigation, LeWebEtLeCourrierVontAuNavigateur) {
   for (const char* adresse :
        {"https://exemple.fr/", "http://localhost:7778/", "http://localhost:77770/", "http://localhost/",
-        "http://127.0.0.1:7777/", "https://localhost:7777/", "http://localhost:7777@exemple.fr/",
-        "http://localhost:7777.exemple.fr/", "mailto:a@exemple.fr"})
+        "http://127.0.0.1:7778/", "http://[::1]/", "http://[::1]:77770/", "http://[::2]:7777/",
+        "http://127.0.0.1.exemple.fr:7777/", "http://127.0.0.11:7777/", "https://localhost:7777/",
+        "http://localhost:7777@exemple.fr/", "http://localhost:7777.exemple.fr/", "mailto:a@exemple.fr"})
     EXPECT_EQ(destinationDe(adresse, origine), Destination::navigateur) << adresse;
 }
 
@@ -27,6 +29,15 @@ TEST(EssaiNavigation, LeResteNeVaNullePart) {
        {"file:///etc/passwd", "ftp://exemple.fr/", "data:text/html,x", "javascript:1", "smb://a/b",
         "httpx://a", "", "blob:http://localhost:7777/1", "mailtoo:a", "about:config"})
     EXPECT_EQ(destinationDe(adresse, origine), Destination::nullePart) << adresse;
+}
+
+TEST(EssaiNavigation, LePortDUsageSeTaitDansLAdresse) {
+  EXPECT_EQ(destinationDe("http://localhost/a", "http://localhost:80"), Destination::cetteFenetre);
+  EXPECT_EQ(destinationDe("http://[::1]/", "http://localhost:80"), Destination::cetteFenetre);
+  EXPECT_EQ(destinationDe("http://127.0.0.1:80/", "http://localhost"), Destination::cetteFenetre);
+  EXPECT_EQ(destinationDe("http://localhost:443/", "http://localhost:443"), Destination::cetteFenetre);
+  EXPECT_EQ(destinationDe("https://localhost/", "http://localhost:443"), Destination::navigateur);
+  EXPECT_EQ(destinationDe("http://localhost:81/", "http://localhost:80"), Destination::navigateur);
 }
 
 TEST(EssaiNavigation, SansPageServieRienNEstIci) {
